@@ -32,7 +32,7 @@ const char* const kCommandIdProperty = "commandId";
 
 // Size of the form under the menu bar, in dialog units.
 constexpr int kFormWidth = 330;
-constexpr int kFormHeight = 378;
+constexpr int kFormHeight = 389;
 
 }  // namespace
 
@@ -66,7 +66,7 @@ void CAdminDlg::BuildControls() {
   kit.Group(QStringLiteral("Timers"), {15, 57, 156, 82});
   kit.Group(QStringLiteral("Advanced Settings"), {7, 150, 316, 78});
   kit.Group(QStringLiteral("Sound"), {7, 232, 316, 44});
-  kit.Group(QStringLiteral("Now Playing"), {7, 280, 316, 60});
+  kit.Group(QStringLiteral("Now Playing"), {7, 280, 316, 70});
 
   // Folders, each with its folder browser.
   m_pMusicDir = kit.Edit(kIdMusicDir, {90, 21, 180, 12});
@@ -123,26 +123,27 @@ void CAdminDlg::BuildControls() {
                                      kIdChangeAtMusicEnd, {15, 259, 200, 10});
 
   // What is on air, told to the listeners; an empty field leaves its output off.
-  m_pNowPlayingFile = kit.Edit(kIdNowPlayingFile, {62, 293, 138, 12});
-  kit.Label(QStringLiteral("Text file"), kNoId, {15, 295, 45, 8})->setBuddy(m_pNowPlayingFile);
-  m_pNowPlayingFile->setPlaceholderText(QStringLiteral("nowplaying.json goes beside it"));
-  m_pNowPlayingTemplate = kit.Edit(kIdNowPlayingTemplate, {240, 293, 76, 12});
-  kit.Label(QStringLiteral("Template"), kNoId, {206, 295, 33, 8})->setBuddy(m_pNowPlayingTemplate);
+  const auto row = [&kit](const char* pszLabel, int nId, int nY) {
+    QLineEdit* pEdit = kit.Edit(nId, {70, nY, 246, 12});
+    kit.Label(QString::fromUtf8(pszLabel), kNoId, {15, nY + 2, 54, 8})->setBuddy(pEdit);
+    return pEdit;
+  };
+  m_pNowPlayingFile = row("Text file", kIdNowPlayingFile, 292);
+  m_pNowPlayingFile->setPlaceholderText(QStringLiteral("a path; nowplaying.json goes beside it"));
+  m_pNowPlayingTemplate = row("Template", kIdNowPlayingTemplate, 306);
   m_pNowPlayingTemplate->setPlaceholderText(QString::fromUtf8(kDefaultNowPlayingTemplate));
   m_pNowPlayingTemplate->setToolTip(
       QStringLiteral("%artist% %title% %cd% %track% %next_artist% %next_title%"));
-  m_pStreamServer = kit.Edit(kIdStreamServer, {62, 308, 254, 12});
-  kit.Label(QStringLiteral("Stream server"), kNoId, {15, 310, 45, 8})->setBuddy(m_pStreamServer);
+  m_pStreamServer = row("Stream server", kIdStreamServer, 320);
   m_pStreamServer->setPlaceholderText(QStringLiteral("http://source:password@localhost:8000/live"));
-  m_pWebHook = kit.Edit(kIdWebHook, {62, 323, 254, 12});
-  kit.Label(QStringLiteral("Web hook"), kNoId, {15, 325, 45, 8})->setBuddy(m_pWebHook);
+  m_pWebHook = row("Web hook", kIdWebHook, 334);
   m_pWebHook->setPlaceholderText(QStringLiteral("an address the JSON is posted to"));
 
-  m_pStatus = kit.Label(QString(), kIdStatus, {7, 343, 316, 11});
+  m_pStatus = kit.Label(QString(), kIdStatus, {7, 354, 316, 11});
   m_pStatus->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
 
-  QPushButton* pSave = kit.Button(QStringLiteral("Save And Exit"), 1, {183, 359, 68, 14});
-  QPushButton* pQuit = kit.Button(QStringLiteral("Quit"), 2, {255, 359, 68, 14});
+  QPushButton* pSave = kit.Button(QStringLiteral("Save And Exit"), 1, {183, 370, 68, 14});
+  QPushButton* pQuit = kit.Button(QStringLiteral("Quit"), 2, {255, 370, 68, 14});
   pSave->setDefault(true);
   connect(pSave, &QPushButton::clicked, this, &CAdminDlg::accept);
   connect(pQuit, &QPushButton::clicked, this, &CAdminDlg::reject);
