@@ -5,6 +5,7 @@
 
 #include "core/db/Paths.h"
 #include "core/text/Text.h"
+#include "core/text/WebAddress.h"
 
 namespace velvane {
 
@@ -31,6 +32,14 @@ int AtLeastLoaded(int nSize, int nLoaded) {
   return std::max(nSize < nLoaded ? nLoaded + 1 : nSize, 1);
 }
 
+// An address as pasted, without the blanks around it.
+std::string Trimmed(const std::string& strText) {
+  const std::size_t nStart = strText.find_first_not_of(" \t");
+  return nStart == std::string::npos
+             ? std::string()
+             : strText.substr(nStart, strText.find_last_not_of(" \t") - nStart + 1);
+}
+
 bool WithinLimit(const std::string& strSize) {
   return Atoi(strSize) <= kMaxDatabaseSize;
 }
@@ -52,6 +61,10 @@ AdminFields FillAdminFields(const Settings& settings) {
   fields.bEvenLoudness = settings.bEvenLoudness;
   fields.strLoudnessTarget = std::to_string(settings.nLoudnessTarget);
   fields.bChangeAtMusicEnd = settings.bChangeAtMusicEnd;
+  fields.strNowPlayingFile = settings.strNowPlayingFile;
+  fields.strNowPlayingTemplate = settings.strNowPlayingTemplate;
+  fields.strStreamServer = settings.strStreamServer;
+  fields.strWebHook = settings.strWebHook;
   return fields;
 }
 
@@ -67,6 +80,16 @@ std::string AdminFieldsError(const AdminFields& fields) {
       nTarget > kMaxLoudness) {
     return "The loudness target must be a whole number of LUFS from " +
            std::to_string(kMinLoudness) + " to " + std::to_string(kMaxLoudness) + ".";
+  }
+  WebAddress address;
+  const std::string strStream = Trimmed(fields.strStreamServer);
+  if (!strStream.empty() && (!ParseWebAddress(strStream, address) || address.strPath.size() < 2)) {
+    return "The stream server must be an address with its mount point, such as "
+           "http://source:password@localhost:8000/live.";
+  }
+  const std::string strHook = Trimmed(fields.strWebHook);
+  if (!strHook.empty() && !ParseWebAddress(strHook, address)) {
+    return "The web hook must be an address starting with http:// or https://.";
   }
   return {};
 }
@@ -89,6 +112,12 @@ void StoreAdminFields(const AdminFields& fields, int nPlaylistCount, int nChartC
   settings.bEvenLoudness = fields.bEvenLoudness;
   settings.nLoudnessTarget = std::clamp(Atoi(fields.strLoudnessTarget), kMinLoudness, kMaxLoudness);
   settings.bChangeAtMusicEnd = fields.bChangeAtMusicEnd;
+  settings.strNowPlayingFile = fields.strNowPlayingFile;
+  settings.strNowPlayingTemplate = fields.strNowPlayingTemplate.empty()
+                                       ? kDefaultNowPlayingTemplate
+                                       : fields.strNowPlayingTemplate;
+  settings.strStreamServer = Trimmed(fields.strStreamServer);
+  settings.strWebHook = Trimmed(fields.strWebHook);
 }
 
 }  // namespace velvane

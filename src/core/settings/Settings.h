@@ -15,6 +15,9 @@ inline constexpr int kDefaultLoudness = -16;
 inline constexpr int kMinLoudness = -40;
 inline constexpr int kMaxLoudness = -5;
 
+// The line the now-playing text file holds unless the operator chose another.
+inline constexpr const char* kDefaultNowPlayingTemplate = "%artist% - %title%";
+
 // The persistent settings, held by the main window for the whole run. The member
 // initialisers are the start values that stand before the settings are read (and on a
 // first run until the administration dialog stores new ones).
@@ -36,6 +39,11 @@ struct Settings {
   bool bEvenLoudness = false;              // EvenLoudness: each track's gain to the target
   int nLoudnessTarget = kDefaultLoudness;  // LoudnessTarget, LUFS
   bool bChangeAtMusicEnd = false;          // ChangeAtMusicEnd: audible end instead of length
+  // What is on air, told to the listeners; an empty path or address leaves that output off.
+  std::string strNowPlayingFile;                                   // NowPlayingFile
+  std::string strNowPlayingTemplate = kDefaultNowPlayingTemplate;  // NowPlayingTemplate
+  std::string strStreamServer;  // NowPlayingStreamServer: "http://user:pass@host:8000/mount"
+  std::string strWebHook;       // NowPlayingWebHook: an address the JSON is posted to
 };
 
 // PlaySize and ChartSize limit how many records the databases may hold (memory follows the

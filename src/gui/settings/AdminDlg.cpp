@@ -33,7 +33,7 @@ const char* const kCommandIdProperty = "commandId";
 
 // Size of the form under the menu bar, in dialog units.
 constexpr int kFormWidth = 330;
-constexpr int kFormHeight = 314;
+constexpr int kFormHeight = 389;
 
 }  // namespace
 
@@ -67,6 +67,7 @@ void CAdminDlg::BuildControls() {
   kit.Group(QStringLiteral("Timers"), {15, 57, 156, 82});
   kit.Group(QStringLiteral("Advanced Settings"), {7, 150, 316, 78});
   kit.Group(QStringLiteral("Sound"), {7, 232, 316, 44});
+  kit.Group(QStringLiteral("Now Playing"), {7, 280, 316, 70});
 
   // Folders, each with its folder browser.
   m_pMusicDir = kit.Edit(kIdMusicDir, {90, 21, 180, 12});
@@ -122,11 +123,28 @@ void CAdminDlg::BuildControls() {
   m_pChangeAtMusicEnd = kit.CheckBox(QStringLiteral("Auto change at the end of the music"),
                                      kIdChangeAtMusicEnd, {15, 259, 200, 10});
 
-  m_pStatus = kit.Label(QString(), kIdStatus, {7, 279, 316, 11});
+  // What is on air, told to the listeners; an empty field leaves its output off.
+  const auto row = [&kit](const char* pszLabel, int nId, int nY) {
+    QLineEdit* pEdit = kit.Edit(nId, {70, nY, 246, 12});
+    kit.Label(QString::fromUtf8(pszLabel), kNoId, {15, nY + 2, 54, 8})->setBuddy(pEdit);
+    return pEdit;
+  };
+  m_pNowPlayingFile = row("Text file", kIdNowPlayingFile, 292);
+  m_pNowPlayingFile->setPlaceholderText(QStringLiteral("a path; nowplaying.json goes beside it"));
+  m_pNowPlayingTemplate = row("Template", kIdNowPlayingTemplate, 306);
+  m_pNowPlayingTemplate->setPlaceholderText(QString::fromUtf8(kDefaultNowPlayingTemplate));
+  m_pNowPlayingTemplate->setToolTip(
+      QStringLiteral("%artist% %title% %cd% %track% %next_artist% %next_title%"));
+  m_pStreamServer = row("Stream server", kIdStreamServer, 320);
+  m_pStreamServer->setPlaceholderText(QStringLiteral("http://source:password@localhost:8000/live"));
+  m_pWebHook = row("Web hook", kIdWebHook, 334);
+  m_pWebHook->setPlaceholderText(QStringLiteral("an address the JSON is posted to"));
+
+  m_pStatus = kit.Label(QString(), kIdStatus, {7, 354, 316, 11});
   m_pStatus->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
 
-  QPushButton* pSave = kit.Button(QStringLiteral("Save And Exit"), 1, {183, 295, 68, 14});
-  QPushButton* pQuit = kit.Button(QStringLiteral("Quit"), 2, {255, 295, 68, 14});
+  QPushButton* pSave = kit.Button(QStringLiteral("Save And Exit"), 1, {183, 370, 68, 14});
+  QPushButton* pQuit = kit.Button(QStringLiteral("Quit"), 2, {255, 370, 68, 14});
   pSave->setDefault(true);
   connect(pSave, &QPushButton::clicked, this, &CAdminDlg::accept);
   connect(pQuit, &QPushButton::clicked, this, &CAdminDlg::reject);
@@ -329,7 +347,11 @@ void CAdminDlg::UpdateData(bool bSaveAndValidate) {
                               {m_pPlaySize, &m_fields.strPlaySize},
                               {m_pChartSize, &m_fields.strChartSize},
                               {m_pUpdateServer, &m_fields.strUpdateServer},
-                              {m_pLoudnessTarget, &m_fields.strLoudnessTarget}};
+                              {m_pLoudnessTarget, &m_fields.strLoudnessTarget},
+                              {m_pNowPlayingFile, &m_fields.strNowPlayingFile},
+                              {m_pNowPlayingTemplate, &m_fields.strNowPlayingTemplate},
+                              {m_pStreamServer, &m_fields.strStreamServer},
+                              {m_pWebHook, &m_fields.strWebHook}};
   for (const Binding& binding : bindings) {
     if (bSaveAndValidate) {
       *binding.pValue = FromTyped(binding.pEdit->text());
